@@ -1,0 +1,63 @@
+# Drives `zun map` as a user would. MODO=RoundTrip: build, dump, rebuild, same bytes.
+# MODO=Errors: exit codes and messages for a missing file, a malformed map, a bad source
+# and bad usage.
+file(REMOVE_RECURSE ${PASTA})
+file(MAKE_DIRECTORY ${PASTA})
+
+function(zun saida_esperada)
+  execute_process(COMMAND ${ZUN} ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "${saida_esperada}")
+    message(FATAL_ERROR "zun ${ARGN}: saída ${rc}, esperada ${saida_esperada}\nstdout: ${out}\nstderr: ${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(exigir texto trecho)
+  string(FIND "${texto}" "${trecho}" pos)
+  if(pos EQUAL -1)
+    message(FATAL_ERROR "esperado \"${trecho}\" em:\n${texto}")
+  endif()
+endfunction()
+
+if(MODO STREQUAL "RoundTrip")
+  zun(0 map build ${FONTE} -o ${PASTA}/a.zun)
+  zun(0 map dump ${PASTA}/a.zun)
+  file(WRITE ${PASTA}/a.json "${out}")
+  exigir("${out}" "\"kind\": \"trFim\"")
+  zun(0 map build ${PASTA}/a.json -o ${PASTA}/b.zun)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${PASTA}/a.zun ${PASTA}/b.zun RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "a.zun e b.zun diferem")
+  endif()
+elseif(MODO STREQUAL "Errors")
+  zun(1 map dump ${PASTA}/nao_existe.zun)
+  exigir("${err}" "nao_existe.zun")
+
+  # A map without its end record: the dump still prints what it read, with the error.
+  file(WRITE ${PASTA}/sem_fim.json [[{ "records": [ { "kind": "trCeu", "Tipo": 1 } ] }]])
+  zun(0 map build ${PASTA}/sem_fim.json -o ${PASTA}/sem_fim.zun)
+  zun(1 map dump ${PASTA}/sem_fim.zun)
+  exigir("${err}" "sem_fim.zun")
+  string(JSON offset GET "${out}" error offset)
+  string(JSON tipo GET "${out}" records 0 kind)
+  if(NOT offset EQUAL 26 OR NOT tipo STREQUAL "trCeu")
+    message(FATAL_ERROR "dump de sem_fim.zun inesperado:\n${out}")
+  endif()
+
+  file(WRITE ${PASTA}/ruim.json [[{ "records": [ { "kind": "trPorta" } ] }]])
+  zun(1 map build ${PASTA}/ruim.json -o ${PASTA}/ruim.zun)
+  exigir("${err}" "ruim.json")
+  exigir("${err}" "trPorta")
+  if(EXISTS ${PASTA}/ruim.zun)
+    message(FATAL_ERROR "um build que falhou deixou ruim.zun")
+  endif()
+
+  zun(2 map build ${FONTE})
+  exigir("${err}" "zun map build SRC.json -o OUT.zun")
+  zun(2 map)
+  zun(2 nada)
+else()
+  message(FATAL_ERROR "MODO desconhecido: ${MODO}")
+endif()
