@@ -1,5 +1,7 @@
 #include "zunClasses.h"
 
+#include "SceneObject.h"
+
 #include <glm/geometric.hpp>
 
 bool TZunClasseRef::HerdaDe(const TZunClasseRef& outra) const

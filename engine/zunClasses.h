@@ -15,6 +15,7 @@
 
 #include "Input.h"
 #include "Rtl.h"
+#include "Component.h"
 #include "SceneTypes.h"
 #include "VectorTypes.h"
 

@@ -3,6 +3,7 @@
 // one log so tests can check both what happened and in what order.
 #pragma once
 
+#include "ProxyObject.h"
 #include "zunClasses.h"
 
 #include <memory>
