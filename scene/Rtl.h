@@ -33,6 +33,8 @@ private:
 ZUN_EXCEPTION(EReadError, Exception);
 // A file could not be opened.
 ZUN_EXCEPTION(EFOpenError, Exception);
+// An index outside a list.
+ZUN_EXCEPTION(EListError, Exception);
 
 // A reference to an exception class: its name, and a way to raise it.
 struct ExceptionClass {

@@ -20,12 +20,6 @@ TAffineVector Cross(const TAffineVector& a, const TAffineVector& b)
 
 float Dot(const TAffineVector& a, const TAffineVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-TAffineVector TransformPoint(const TAffineVector& p, const TMatrix& m) { return TAffineVector(m * TVector(p, 1.0f)); }
-
-TAffineVector TransformVector(const TAffineVector& v, const TMatrix& m) { return TAffineVector(m * TVector(v, 0.0f)); }
-
-TVector Transform(const TVector& v, const TMatrix& m) { return m * v; }
-
 TMatrix Multiply(const TMatrix& a, const TMatrix& b) { return b * a; }
 
 TMatrix Invert(const TMatrix& m) { return glm::inverse(m); }

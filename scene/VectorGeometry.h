@@ -16,10 +16,17 @@ TAffineVector Normalized(const TAffineVector& v);
 TAffineVector Cross(const TAffineVector& a, const TAffineVector& b);
 float Dot(const TAffineVector& a, const TAffineVector& b);
 
-// p x M for a point (w = 1) and for a direction (w = 0).
-TAffineVector TransformPoint(const TAffineVector& p, const TMatrix& m);
-TAffineVector TransformVector(const TAffineVector& v, const TMatrix& m);
-TVector Transform(const TVector& v, const TMatrix& m);
+// p x M for a point (w = 1) and for a direction (w = 0). Inline: the collision queries
+// transform every candidate triangle.
+inline TAffineVector TransformVector(const TAffineVector& v, const TMatrix& m)
+{
+    return TAffineVector(m[0]) * v.x + TAffineVector(m[1]) * v.y + TAffineVector(m[2]) * v.z;
+}
+inline TAffineVector TransformPoint(const TAffineVector& p, const TMatrix& m)
+{
+    return TransformVector(p, m) + TAffineVector(m[3]);
+}
+inline TVector Transform(const TVector& v, const TMatrix& m) { return m[0] * v.x + m[1] * v.y + m[2] * v.z + m[3] * v.w; }
 
 // A x B in the row-vector sense: transforms by A, then by B.
 TMatrix Multiply(const TMatrix& a, const TMatrix& b);
