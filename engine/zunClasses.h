@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class TZunClasseBase;
 class TZunGerenteBase;
@@ -36,6 +37,10 @@ class TZunDefAtorBase;
 class TZunAtorBase;
 class TZunJogadorBase;
 class TZunLuzBase;
+
+namespace scene {
+class LibMaterial;
+}
 
 // ---------------------------------------------------------------------------
 // Class references
@@ -102,6 +107,38 @@ using TZunEventoSelecaoAtor = std::function<void(const std::string& NomeAtor, TZ
                                                  TMouseButton button, TShiftState shift)>;
 using TZunEventoAviso =
     std::function<void(TZunClasse classe, const std::string& msg, std::uint32_t idErro)>;
+
+// ---------------------------------------------------------------------------
+// An owning list of engine objects: stable order, indexed access; removing or clearing
+// frees the items. Each unit names its own (TZunDefObjList, TZunObjetoList, ...).
+
+template <class T>
+class TZunLista {
+public:
+    int Count() const { return static_cast<int>(FItens.size()); }
+    // Nil outside 0 .. Count - 1.
+    T* Items(int i) const { return i >= 0 && i < Count() ? FItens[static_cast<std::size_t>(i)].get() : nullptr; }
+    T* Add(std::unique_ptr<T> item)
+    {
+        FItens.push_back(std::move(item));
+        return FItens.back().get();
+    }
+    void Delete(int i)
+    {
+        if (i >= 0 && i < Count())
+            FItens.erase(FItens.begin() + i);
+    }
+    // Frees the items last first, as a list emptied from its end would.
+    void Clear()
+    {
+        while (!FItens.empty())
+            FItens.pop_back();
+    }
+    ~TZunLista() { Clear(); }
+
+private:
+    std::vector<std::unique_ptr<T>> FItens;
+};
 
 // ---------------------------------------------------------------------------
 // Root of every engine object: ties it to its manager, which it never owns.
@@ -267,9 +304,19 @@ class TZunObjetoMaterial : public TZunClasseBase {
     ZUN_CLASSE(TZunObjetoMaterial, &TZunClasseBase::Classe())
 public:
     explicit TZunObjetoMaterial(TZunGerenteBase* gerente);
+    // Takes this owner's materials out of the shared library.
+    ~TZunObjetoMaterial() override;
 
     std::uint32_t IdMaterial() const { return FIdMaterial; }
     const std::string& NomeMaterialPrincipal() const { return FNomeMaterial; }
+    // The library material named FNomeMaterial; nil before the first tagged load.
+    scene::LibMaterial* MaterialPrincipal();
+    // Tags what a load has just added: every face group of malha, and the library's
+    // materials from indiceInicial on.
+    void MarcarMateriais(int indiceInicial, scene::FreeForm* malha);
+    // Deletes every library material tagged with this owner's number. A name whose
+    // first "|#" is not followed by a decimal number is not anyone's tag: it stays.
+    void RemoverMateriais();
     // nome + "|#" + the owner's number in decimal.
     std::string NomeMarcado(const std::string& nome) const;
 
@@ -293,6 +340,8 @@ public:
     virtual scene::BaseSceneObject* GetObjetoCena() = 0;
     virtual void SetObjetoCena(scene::BaseSceneObject* valor) = 0;
     virtual bool PossuiObjetoCena() = 0;
+    // The node's ray test: ray, point and normal in world coordinates. False while the
+    // instance has no node in the scene.
     virtual bool IntersectaRaio(const TVector& inicio, const TVector& vetor, TVector* ponto,
                                 TVector* normal);
 
@@ -306,7 +355,7 @@ public:
     void DefinirTopo(const TAffineVector& v);
 
 protected:
-    // Frees the node when it still belongs to the scene.
+    // Frees the node when it still belongs to the scene, and forgets it either way.
     void LiberarObjetoCena();
 };
 
@@ -356,6 +405,7 @@ public:
     virtual void SetEscala(const TAffineVector& v);
     virtual void SetObjetoCena(scene::BaseSceneObject* valor) = 0;
     virtual void CarregarModelo(const std::string& arquivo) = 0;
+    // One step of the texture strip of the main material: at most one frame per call.
     virtual void AnimarTextura(double deltaTime);
     virtual bool IntersectaCaixa(const TAABB& caixa, const TMatrix& matrizObj, const TMatrix& matrizObjInv,
                                  TAffineVectorList* triangulos) = 0;

@@ -17,3 +17,12 @@ struct ComandoZun {
 
 int ComandoMapa(std::span<const std::string> args);
 extern const char* const UsoMapa;
+
+int ComandoMalha(std::span<const std::string> args);
+extern const char* const UsoMalha;
+
+int ComandoCarga(std::span<const std::string> args);
+extern const char* const UsoCarga;
+
+int ComandoJogo(std::span<const std::string> args);
+extern const char* const UsoJogo;

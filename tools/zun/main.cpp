@@ -10,6 +10,9 @@ namespace {
 
 const ComandoZun kComandos[] = {
     {"map", UsoMapa, ComandoMapa},
+    {"mesh", UsoMalha, ComandoMalha},
+    {"load", UsoCarga, ComandoCarga},
+    {"play", UsoJogo, ComandoJogo},
 };
 
 void MostrarUso(std::ostream& out)
