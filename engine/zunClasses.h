@@ -210,6 +210,9 @@ public:
     const std::string& GetDirTexturas() const { return FDirTexturas; }
     void SetDirTexturas(std::string d) { FDirTexturas = std::move(d); }
 
+    // The node light sources live under while free.
+    scene::DummyCube* GetDummyMisc() const { return FDummyMisc; }
+
     // Luzes[i]: nil outside 0..7; writing is only done inside that range.
     TZunLuzBase* GetLuzes(int i) const { return i >= 0 && i < QuantidadeLuzes ? FLuzes[i] : nullptr; }
     void SetLuzes(int i, TZunLuzBase* luz)

@@ -200,12 +200,10 @@ void TZunJogador::SoltarLuz(TZunLuzBase* luz)
         return;
     scene::Camera* camera = CameraJogador();
     // Lamps live under "DummyMisc"; without it they go back to the scene's root.
-    scene::BaseSceneObject* destino = nullptr;
-    if (scene::Scene* cena = Gerente()->GetScene()) {
-        destino = cena->Objects()->FindChild("DummyMisc", false);
-        if (!destino)
+    scene::BaseSceneObject* destino = Gerente()->GetDummyMisc();
+    if (!destino)
+        if (scene::Scene* cena = Gerente()->GetScene())
             destino = cena->Objects();
-    }
     if (destino)
         fonte->MoveTo(destino);
     luz->SetPosicao(camera->AbsolutePosition());
@@ -232,8 +230,6 @@ void TZunJogador::TrazerObjeto(TZunObjetoBase* objeto)
 }
 
 // The keyboard, the fall and the jump come with the movement work.
-void TZunJogador::Progredir(double /*deltaTime*/) {}
-
 void TZunJogador::AvisarMovimento()
 {
     const TZunEventoMoverJogador& evento = Gerente()->GetAoMoverJogador();

@@ -7,6 +7,14 @@
 #include <cstdint>
 #include <string>
 
+// Geometry on a triangle list (three points per triangle).
+// The nearest triangle the ray from origem along direcao meets in front of it.
+bool LancarRaio(const TAffineVectorList& T, const TAffineVector& origem, const TAffineVector& direcao, int& indice);
+// The largest y of triangle k.
+float AlturaMaxima(const TAffineVectorList& T, int k);
+// The sum of the face normals that point against direcao.
+TAffineVector SomarNormaisContra(const TAffineVectorList& T, const TAffineVector& direcao);
+
 class TZunJogador : public TZunJogadorBase {
     ZUN_CLASSE(TZunJogador, &TZunJogadorBase::Classe())
 public:
@@ -58,6 +66,11 @@ public:
     void MoverFrente(float Distancia);
     void MoverLado(float Distancia);
     void MoverVertical(float Distancia);
+    // The keyboard controls of one frame.
+    void ProcessarTeclado(double deltaTime);
+    // Checks the body's new position against the level and the placed objects; may step
+    // up or slide instead. False: the caller undoes the move.
+    bool ValidarMovimento(bool PodeSubir, bool PodeDeslizar, double deltaTime, const TAffineVector& PosicaoAnterior);
 
     TAABB FCaixaColisao;
     float FAlturaCamera = 0.0f;
