@@ -1,5 +1,7 @@
 #include "Actor.h"
 
+#include "AssimpReaders.h"
+
 #include "Rtl.h"
 
 #include <algorithm>
@@ -69,7 +71,12 @@ int ActorAnimations::IndexOf(const std::string& name) const
 
 ActorReaderRegistry& ActorReaderRegistry::Instance()
 {
-    static ActorReaderRegistry registry;
+    // The standard readers are there from the first use on.
+    static ActorReaderRegistry registry = [] {
+        ActorReaderRegistry r;
+        RegisterAssimpActorReaders(r);
+        return r;
+    }();
     return registry;
 }
 

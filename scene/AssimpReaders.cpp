@@ -86,11 +86,6 @@ aiMatrix4x4 TransformBelowRoot(const aiNode* node, const aiNode* root)
 // ---------------------------------------------------------------------------------------
 // Materials
 
-struct FileMaterial {
-    std::string Name;       // empty: faces of this material have none
-    bool Added = false;     // whether this load put it in the library
-};
-
 std::string TextureOf(const aiMaterial& m)
 {
     aiString path;
@@ -99,8 +94,8 @@ std::string TextureOf(const aiMaterial& m)
     return AiText(path);
 }
 
-// The picture as found beside the library's search path or the model; Quake names often
-// leave the extension out or give another one than the file has.
+// The picture, looked up through the library's search path and then beside the model.
+// Quake names often leave the extension out or give another one than the file has.
 void LoadTexture(MaterialLibrary& lib, MaterialTexture& tex, const std::string& name, const std::string& modelFile)
 {
     tex.FileName = name;
@@ -131,30 +126,28 @@ void LoadTexture(MaterialLibrary& lib, MaterialTexture& tex, const std::string& 
     }
 }
 
-// Names the file's materials and, when the target uses mesh materials and has a library,
-// adds one library material per file material, even when the library already has that
-// name: the owner tags exactly what a load added.
-// namedByTexture: formats that name a texture per surface rather than a material.
-std::vector<FileMaterial> AddMaterials(const aiScene& scene, const FreeForm& target, const std::string& fileName,
-                                       bool namedByTexture, bool addToLibrary)
+// The names of the file's materials (empty for faces without one). When the target uses
+// mesh materials and has a library, one library material is added per file material,
+// even when the library already has that name: the owner tags exactly what a load added.
+// namedByTexture: formats that name a picture per surface rather than a material.
+std::vector<std::string> AddMaterials(const aiScene& scene, const FreeForm& target, const std::string& fileName,
+                                      bool namedByTexture)
 {
-    std::vector<FileMaterial> out(scene.mNumMaterials);
-    MaterialLibrary* lib = addToLibrary && target.UseMeshMaterials() ? target.GetMaterialLibrary() : nullptr;
+    std::vector<std::string> out(scene.mNumMaterials);
+    MaterialLibrary* lib = target.UseMeshMaterials() ? target.GetMaterialLibrary() : nullptr;
     std::set<std::string> done;
     for (unsigned i = 0; i < scene.mNumMaterials; ++i) {
         const aiMaterial& m = *scene.mMaterials[i];
         const std::string texture = TextureOf(m);
         aiString aiName;
         std::string name = m.Get(AI_MATKEY_NAME, aiName) == AI_SUCCESS ? AiText(aiName) : std::string();
-        if (name == k3dsDefaultMaterial) {
-            out[i].Name.clear();
+        if (name == k3dsDefaultMaterial)
             continue;
-        }
         if (namedByTexture && !texture.empty())
             name = texture;
         if (name.empty())
             name = BaseName(fileName) + "_" + std::to_string(i);
-        out[i].Name = name;
+        out[i] = name;
         if (!lib || !done.insert(name).second)
             continue;
         LibMaterial& lm = *lib->AddNew(name);
@@ -168,7 +161,6 @@ std::vector<FileMaterial> AddMaterials(const aiScene& scene, const FreeForm& tar
         mat.Back = mat.Front;
         LoadTexture(*lib, mat.Texture, texture, fileName);
         lm.NotifyChange();
-        out[i].Added = true;
     }
     return out;
 }
@@ -332,7 +324,7 @@ std::optional<std::size_t> ObjectIndex(const aiMesh& mesh)
 }
 
 void Collect3ds(const aiScene& scene, const aiNode& node, const Layout3ds& layout,
-                const std::vector<FileMaterial>& materials, MeshObjectList& out,
+                const std::vector<std::string>& materials, MeshObjectList& out,
                 std::map<std::string, MeshObject*>& objects)
 {
     const aiMatrix4x4 transform = TransformBelowRoot(&node, scene.mRootNode);
@@ -349,7 +341,7 @@ void Collect3ds(const aiScene& scene, const aiNode& node, const Layout3ds& layou
         MeshObject*& obj = objects[key];
         if (!obj)
             obj = out.AddNew(name);
-        AppendMesh(*obj, mesh, transform, materials[mesh.mMaterialIndex].Name);
+        AppendMesh(*obj, mesh, transform, materials[mesh.mMaterialIndex]);
     }
     for (unsigned c = 0; c < node.mNumChildren; ++c)
         Collect3ds(scene, *node.mChildren[c], layout, materials, out, objects);
@@ -363,7 +355,7 @@ bool IsAnimationOnly(const aiScene& scene)
     return (scene.mFlags & AI_SCENE_FLAGS_INCOMPLETE) != 0 || scene.mNumMeshes == 0;
 }
 
-void CollectNodes(const aiScene& scene, const aiNode& node, const std::vector<FileMaterial>& materials,
+void CollectNodes(const aiScene& scene, const aiNode& node, const std::vector<std::string>& materials,
                   const std::string& fileName, MeshObjectList& out)
 {
     if (node.mNumMeshes > 0) {
@@ -373,7 +365,7 @@ void CollectNodes(const aiScene& scene, const aiNode& node, const std::vector<Fi
         const aiMatrix4x4 transform = TransformBelowRoot(&node, scene.mRootNode);
         for (unsigned i = 0; i < node.mNumMeshes; ++i) {
             const aiMesh& mesh = *scene.mMeshes[node.mMeshes[i]];
-            AppendMesh(obj, mesh, transform, materials[mesh.mMaterialIndex].Name);
+            AppendMesh(obj, mesh, transform, materials[mesh.mMaterialIndex]);
         }
     }
     for (unsigned c = 0; c < node.mNumChildren; ++c)
@@ -1168,7 +1160,7 @@ void Read3dsMesh(const std::string& fileName, FreeForm& mesh)
     const aiScene* scene =
         Checked(importer.ReadFileFromMemory(given.data(), given.size(), kPostProcess, "3ds"), importer, fileName, kind);
 
-    const std::vector<FileMaterial> materials = AddMaterials(*scene, mesh, fileName, false, true);
+    const std::vector<std::string> materials = AddMaterials(*scene, mesh, fileName, false);
     std::map<std::string, MeshObject*> objects;
     Collect3ds(*scene, *scene->mRootNode, layout, materials, mesh.MeshObjects(), objects);
 }
@@ -1183,7 +1175,7 @@ void ReadAssimpActor(const std::string& fileName, Actor& actor, ActorData& data)
 
     const bool animationOnly = IsAnimationOnly(*scene);
     if (!animationOnly) {
-        const std::vector<FileMaterial> materials = AddMaterials(*scene, actor, fileName, true, true);
+        const std::vector<std::string> materials = AddMaterials(*scene, actor, fileName, true);
         CollectNodes(*scene, *scene->mRootNode, materials, fileName, data.MeshObjects);
     }
 
@@ -1204,15 +1196,25 @@ void ReadAssimpActor(const std::string& fileName, Actor& actor, ActorData& data)
     // A model of another skeleton replaces the actor's own.
 }
 
-void RegisterAssimpReaders(MeshReaderRegistry& meshes, ActorReaderRegistry& actors)
+void RegisterAssimpMeshReaders(MeshReaderRegistry& meshes)
 {
     meshes.Register("3ds", "3D Studio", &Read3dsMesh);
     meshes.Register("prj", "3D Studio project", &Read3dsMesh);
+}
+
+void RegisterAssimpActorReaders(ActorReaderRegistry& actors)
+{
     actors.Register("md2", "Quake 2 model", &ReadAssimpActor);
     actors.Register("md3", "Quake 3 model", &ReadAssimpActor);
     actors.Register("md5mesh", "Doom 3 model", &ReadAssimpActor);
     actors.Register("md5anim", "Doom 3 animation", &ReadAssimpActor);
     actors.Register("smd", "Valve SMD model or animation", &ReadAssimpActor);
+}
+
+void RegisterAssimpReaders(MeshReaderRegistry& meshes, ActorReaderRegistry& actors)
+{
+    RegisterAssimpMeshReaders(meshes);
+    RegisterAssimpActorReaders(actors);
 }
 
 } // namespace scene

@@ -22,8 +22,14 @@ class ActorReaderRegistry;
 struct ActorData;
 
 void RegisterAssimpReaders(MeshReaderRegistry& meshes, ActorReaderRegistry& actors);
+// Each registry on its own, so that either can register its readers when first used
+// without reaching for the other.
+void RegisterAssimpMeshReaders(MeshReaderRegistry& meshes);
+void RegisterAssimpActorReaders(ActorReaderRegistry& actors);
 
-// The readers themselves, as registered.
+// The readers themselves, as registered. A file they cannot read raises EReadError naming
+// it and giving assimp's reason, or the reader's own when the file's counts, offsets or
+// indices would lead assimp's loader astray (those are checked before it reads).
 void Read3dsMesh(const std::string& fileName, FreeForm& mesh);
 // An animation file brings frames and animations whose skeleton must fit the actor's, when
 // it has one: the same number of bones, each of the actor's bones present by name with a

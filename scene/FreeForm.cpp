@@ -1,5 +1,6 @@
 #include "FreeForm.h"
 
+#include "AssimpReaders.h"
 #include "Q3BspReader.h"
 
 #include "MaterialLibrary.h"
@@ -75,6 +76,7 @@ MeshReaderRegistry& MeshReaderRegistry::Instance()
     static MeshReaderRegistry registry = [] {
         MeshReaderRegistry r;
         RegisterQ3BspReader(r);
+        RegisterAssimpMeshReaders(r);
         return r;
     }();
     return registry;

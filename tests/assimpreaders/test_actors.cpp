@@ -420,30 +420,73 @@ TEST_F(AssimpActor, Md2ModelsShowTheirFirstFrameInTheFilesAxes)
     EXPECT_EQ(lib.Items(0)->Name(), "skin.pcx");
 }
 
-TEST_F(AssimpActor, UnreadableModelsRaiseClearErrorsAndKeepTheModel)
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// A Quake 3 model header with one frame, no surface and the given number of tags.
+std::vector<std::uint8_t> Md3Header(std::int32_t tags)
+{
+    testfiles::Bytes b;
+    b.Text("IDP3", 4).I32(15).Text("thing", 64).I32(0).I32(1).I32(tags).I32(0).I32(0);
+    b.I32(108).I32(164).I32(164).I32(164);
+    for (int i = 0; i < 10; ++i)
+        b.F32(0);
+    return b.Text("frame", 16).Data;
+}
+
+} // namespace
+
+// Each of these is refused before assimp reads it; several would crash assimp or stall it
+// (writes past its buffers, loops for ever, allocates gigabytes).
+TEST_F(AssimpActor, DamagedModelsRaiseClearErrorsAndKeepTheModel)
 {
     LoadSmdModel();
     std::vector<std::uint8_t> md2 = Md2({TAffineVector(1, 2, 3), TAffineVector(4, 2, 3), TAffineVector(1, 5, 3)});
-    md2[59] = 0x7F; // the frames' offset, far past the end
+    std::vector<std::uint8_t> farFrames = md2;
+    farFrames[59] = 0x7F; // the frames' offset, far past the end
+    std::vector<std::uint8_t> badCorner = md2;
+    badCorner[68 + 64 + 12] = 9; // the triangle's first vertex
+    const std::string md5Anim(kMd5Anim);
 
-    struct Bad {
+    struct Damaged {
         const char* Name;
         std::vector<std::uint8_t> Content;
+        const char* Says;
     };
-    const Bad bad[] = {
-        {"offsets.md2", md2},
-        {"cut.md2", std::vector<std::uint8_t>(md2.begin(), md2.begin() + 40)},
-        {"words.md5mesh", Bytes().Text("this is not a model", 19).Data},
-        {"empty.smd", {}},
+    const Damaged damaged[] = {
+        {"far.md2", farFrames, "the frames (2 of 52 bytes at"},
+        {"cut.md2", std::vector<std::uint8_t>(md2.begin(), md2.begin() + 40), "shorter than a Quake 2 model's header"},
+        {"corner.md2", badCorner, "triangle 0 names vertex 9 of 3"},
+        {"tags.md3", Md3Header(1 << 24), "it claims 16777216 tags"},
+        {"words.md5mesh", TextBytes("this is not a model"), "line 1: unexpected \"this\""},
+        {"far.md5mesh", TextBytes(Replaced(kMd5Mesh, "tri 0 0 2 1", "tri 0 0 2 7")), "the vertex 7 is outside 0 to 2"},
+        {"unused.md5mesh", TextBytes(Replaced(kMd5Mesh, "tri 0 0 2 1", "tri 0 0 1 1")), "vertex 2 belongs to no triangle"},
+        {"loop.md5mesh", TextBytes(Replaced(kMd5Mesh, "\"root\"\t0", "\"root\"\t3")), "the parent 3 is outside -1 to 0"},
+        {"cut.md5anim", TextBytes(md5Anim.substr(0, md5Anim.find("frame 1 {") + 13)), "the frame block is not closed"},
+        {"short.md5anim", TextBytes(Replaced(md5Anim, "frame 1 {\n\t2\n", "frame 1 {\n")),
+         "0 values where numAnimatedComponents says 1"},
+        {"cut.smd", TextBytes(std::string(kModelSmd).substr(0, std::string(kModelSmd).find("2 \"leg\""))),
+         "the nodes section has no \"end\""},
+        {"stranger.smd", TextBytes(Replaced(kModelSmd, "1 1 2 7", "5 1 2 7")), "a corner on a bone the nodes do not list"},
+        {"empty.smd", {}, "the file is empty"},
     };
-    for (const Bad& b : bad) {
-        SCOPED_TRACE(b.Name);
-        const std::string file = dir.Write(b.Name, b.Content);
+    for (const Damaged& d : damaged) {
+        SCOPED_TRACE(d.Name);
+        const std::string file = dir.Write(d.Name, d.Content);
         try {
             actor.LoadFromFile(file);
             ADD_FAILURE() << "loaded";
         } catch (const EReadError& e) {
             EXPECT_THAT(e.Message(), HasSubstr("file \"" + file + "\": "));
+            EXPECT_THAT(e.Message(), HasSubstr(d.Says));
         }
         EXPECT_EQ(actor.TriangleCount(), 1u);
         EXPECT_EQ(actor.Skeleton().size(), 3u);

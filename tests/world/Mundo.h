@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +101,9 @@ public:
     Pasta()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        FCaminho = std::filesystem::temp_directory_path() /
-                   ("orvel-mundo-" + std::to_string(::getpid()) + "-" + (info ? info->name() : "suite"));
+        std::string nome = info ? info->name() : "suite";
+        std::replace(nome.begin(), nome.end(), '/', '_'); // parameterised names have one
+        FCaminho = std::filesystem::temp_directory_path() / ("orvel-mundo-" + std::to_string(::getpid()) + "-" + nome);
         std::filesystem::remove_all(FCaminho);
         std::filesystem::create_directories(FCaminho);
     }
