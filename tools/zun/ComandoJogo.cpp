@@ -3,106 +3,19 @@
 // switches; every frame and every selection is printed.
 #include "Comandos.h"
 
+#include "Roteiro.h"
+
 #include "zunGerente.h"
 
-#include "Cadencer.h"
 #include "Keyboard.h"
 #include "SceneViewer.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 const char* const UsoJogo = "  zun play MAP.zun --script ROTEIRO|- [--size LxA]\n"
                             "                                      roda quadros sem janela, dirigidos por um roteiro\n";
-
-namespace {
-
-struct Sessao {
-    TZunGerente& gerente;
-    int quadro = 0;
-
-    void Quadros(int n, double dt)
-    {
-        for (int i = 0; i < n; ++i) {
-            gerente.GetCadencer()->Progress(dt);
-            TAffineVector p;
-            gerente.ObterPosicaoJogador(p);
-            std::printf("frame %d %.9g %.9g %.9g\n", ++quadro, static_cast<double>(p.x), static_cast<double>(p.y),
-                        static_cast<double>(p.z));
-        }
-    }
-};
-
-bool LigaDesliga(std::istringstream& in, bool& valor)
-{
-    std::string s;
-    in >> s;
-    if (s == "on")
-        valor = true;
-    else if (s == "off")
-        valor = false;
-    else
-        return false;
-    return true;
-}
-
-// Runs one script line; false with a message for a line it cannot read.
-bool Executar(Sessao& sessao, const std::string& linha, std::string& erro)
-{
-    std::istringstream in(linha);
-    std::string comando;
-    if (!(in >> comando) || comando[0] == '#')
-        return true;
-    TZunGerente& g = sessao.gerente;
-    if (comando == "frames") {
-        int n = 0;
-        double dt = 0;
-        if (!(in >> n >> dt) || n < 0 || dt < 0) {
-            erro = "frames pede N DT";
-            return false;
-        }
-        sessao.Quadros(n, dt);
-    } else if (comando == "click") {
-        int x = 0, y = 0;
-        std::string botao = "left";
-        if (!(in >> x >> y)) {
-            erro = "click pede X Y";
-            return false;
-        }
-        in >> botao;
-        const TMouseButton b = botao == "right" ? mbRight : botao == "middle" ? mbMiddle : mbLeft;
-        if (botao != "left" && botao != "right" && botao != "middle") {
-            erro = "botão desconhecido: " + botao;
-            return false;
-        }
-        g.GetViewer()->MouseDown(b, 0, x, y);
-    } else if (comando == "gravity" || comando == "collision") {
-        bool v = false;
-        if (!LigaDesliga(in, v)) {
-            erro = comando + " pede on ou off";
-            return false;
-        }
-        if (comando == "gravity")
-            g.SetGravidadeLigada(v);
-        else
-            g.SetRealizarColisao(v);
-    } else if (comando == "position") {
-        TAffineVector p;
-        if (!(in >> p.x >> p.y >> p.z)) {
-            erro = "position pede X Y Z";
-            return false;
-        }
-        g.PosicionarJogador(p);
-    } else {
-        erro = "comando desconhecido: " + comando;
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int ComandoJogo(std::span<const std::string> args)
 {
@@ -154,15 +67,18 @@ int ComandoJogo(std::span<const std::string> args)
         gerente.SetRealizarColisao(false);
         gerente.SetGravidadeLigada(false);
 
-        Sessao sessao{gerente};
-        std::string linha, erro;
-        for (int n = 1; std::getline(entrada, linha); ++n) {
-            if (!Executar(sessao, linha, erro)) {
-                std::fflush(stdout);
-                std::cerr << roteiro << ":" << n << ": " << erro << '\n';
-                saida = kSaidaFalha;
-                break;
-            }
+        Roteiro execucao(gerente);
+        execucao.AoQuadro = [&gerente](int quadro) {
+            TAffineVector p;
+            gerente.ObterPosicaoJogador(p);
+            std::printf("frame %d %.9g %.9g %.9g\n", quadro, static_cast<double>(p.x), static_cast<double>(p.y),
+                        static_cast<double>(p.z));
+        };
+        std::string erro;
+        if (!execucao.Rodar(entrada, roteiro, erro)) {
+            std::fflush(stdout);
+            std::cerr << erro << '\n';
+            saida = kSaidaFalha;
         }
     } catch (const Exception& e) {
         std::fflush(stdout);

@@ -26,3 +26,6 @@ extern const char* const UsoCarga;
 
 int ComandoJogo(std::span<const std::string> args);
 extern const char* const UsoJogo;
+
+int ComandoFoto(std::span<const std::string> args);
+extern const char* const UsoFoto;

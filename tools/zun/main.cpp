@@ -13,6 +13,7 @@ const ComandoZun kComandos[] = {
     {"mesh", UsoMalha, ComandoMalha},
     {"load", UsoCarga, ComandoCarga},
     {"play", UsoJogo, ComandoJogo},
+    {"shot", UsoFoto, ComandoFoto},
 };
 
 void MostrarUso(std::ostream& out)
