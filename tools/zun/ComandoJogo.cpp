@@ -5,6 +5,8 @@
 
 #include "Roteiro.h"
 
+#include "zunJogador.h"
+
 #include "zunGerente.h"
 
 #include "Keyboard.h"
@@ -68,11 +70,20 @@ int ComandoJogo(std::span<const std::string> args)
         gerente.SetGravidadeLigada(false);
 
         Roteiro execucao(gerente);
+        execucao.Teclado = &teclado;
         execucao.AoQuadro = [&gerente](int quadro) {
             TAffineVector p;
             gerente.ObterPosicaoJogador(p);
-            std::printf("frame %d %.9g %.9g %.9g\n", quadro, static_cast<double>(p.x), static_cast<double>(p.y),
-                        static_cast<double>(p.z));
+            auto* jogador = static_cast<TZunJogador*>(gerente.GetJogador());
+            static const char* const kEstados[] = {"epNormal", "epPulando", "epCaindo"};
+            std::printf("frame %d %.9g %.9g %.9g %s %.6g\n", quadro, static_cast<double>(p.x),
+                        static_cast<double>(p.y), static_cast<double>(p.z), kEstados[jogador->FEstadoPulo % 3],
+                        static_cast<double>(jogador->FFase));
+        };
+        execucao.AoMover = [](const TVector3f& p, const TVector3f& d) {
+            std::printf("move %.9g %.9g %.9g %.6g %.6g %.6g\n", static_cast<double>(p.x), static_cast<double>(p.y),
+                        static_cast<double>(p.z), static_cast<double>(d.x), static_cast<double>(d.y),
+                        static_cast<double>(d.z));
         };
         std::string erro;
         if (!execucao.Rodar(entrada, roteiro, erro)) {

@@ -3,9 +3,11 @@
 #include "zunGerente.h"
 
 #include "Cadencer.h"
+#include "Keyboard.h"
 #include "SceneViewer.h"
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,25 @@ bool LigaDesliga(std::istringstream& in, bool& valor)
     else
         return false;
     return true;
+}
+
+// The virtual key of a key name; kNoVirtualKey for an unknown name.
+int Tecla(const std::string& nome, const scene::KeyboardState& teclado)
+{
+    static const std::pair<const char*, int> kNomes[] = {
+        {"Up", scene::VK_UP},           {"Down", scene::VK_DOWN},
+        {"Left", scene::VK_LEFT},       {"Right", scene::VK_RIGHT},
+        {"PageUp", scene::VK_PRIOR},    {"PageDown", scene::VK_NEXT},
+        {"Home", scene::VK_HOME},       {"Shift", scene::VK_SHIFT},
+        {"Ctrl", scene::VK_CONTROL},    {"KeypadPlus", scene::VK_ADD},
+        {"KeypadMinus", scene::VK_SUBTRACT}, {"Escape", scene::VK_ESCAPE},
+    };
+    if (nome == "A")
+        return teclado.CharToVirtualKey('A');
+    for (const auto& [n, vk] : kNomes)
+        if (nome == n)
+            return vk;
+    return scene::kNoVirtualKey;
 }
 
 } // namespace
@@ -80,6 +101,33 @@ bool Roteiro::Executar(const std::string& linha, std::string& erro)
             return false;
         }
         g.PosicionarJogador(p);
+    } else if (comando == "keys") {
+        if (!Teclado) {
+            erro = "keys: sem teclado";
+            return false;
+        }
+        std::vector<int> teclas;
+        for (std::string nome; in >> nome;) {
+            const int vk = Tecla(nome, *Teclado);
+            if (vk == scene::kNoVirtualKey) {
+                erro = "tecla desconhecida: " + nome;
+                return false;
+            }
+            teclas.push_back(vk);
+        }
+        Teclado->ReleaseAll();
+        for (int vk : teclas)
+            Teclado->Press(vk);
+    } else if (comando == "moves") {
+        bool v = false;
+        if (!LigaDesliga(in, v)) {
+            erro = "moves pede on ou off";
+            return false;
+        }
+        if (v && AoMover)
+            g.SetAoMoverJogador(AoMover);
+        else
+            g.SetAoMoverJogador(nullptr);
     } else {
         erro = "comando desconhecido: " + comando;
         return false;
