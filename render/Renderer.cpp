@@ -798,11 +798,16 @@ void Renderer::Render(scene::Scene& sc, scene::SceneViewer& viewer)
                     if (it.Arrays)
                         it.Vao = s.SpriteStream.Vao();
         }
-        // Opaque by program, then from near to far so that hidden fragments fail the
-        // depth test before shading; see-through from far to near.
+        // Opaque by program and textures (switching programs costs a software rasteriser
+        // dearly), then from near to far so that hidden fragments fail the depth test
+        // before shading; see-through from far to near.
         std::sort(s.Opaque.begin(), s.Opaque.end(), [](const Item& a, const Item& b) {
             if (a.S.Key() != b.S.Key())
                 return a.S.Key() < b.S.Key();
+            if (a.S.Texture != b.S.Texture)
+                return a.S.Texture < b.S.Texture;
+            if (a.S.Lightmap != b.S.Lightmap)
+                return a.S.Lightmap < b.S.Lightmap;
             return a.Depth < b.Depth;
         });
         std::stable_sort(s.Blended.begin(), s.Blended.end(),

@@ -7,8 +7,6 @@
 
 #include "zunGerente.h"
 
-#include "Actor.h"
-#include "AssimpReaders.h"
 #include "Cadencer.h"
 #include "FreeForm.h"
 #include "Mesh3ds.h"
@@ -61,7 +59,6 @@ protected:
     void SetUp() override
     {
         PastaTemporaria::SetUp();
-        scene::RegisterAssimpReaders(scene::MeshReaderRegistry::Instance(), scene::ActorReaderRegistry::Instance());
         FContext = std::make_unique<render::HeadlessContext>(kW, kH);
         FRenderer = std::make_unique<render::Renderer>();
     }
