@@ -164,83 +164,56 @@ void TZunGerente::SetCorFundo(TColor cor)
 // ---------------------------------------------------------------------------
 // Components made on demand
 
+// A component the host did not supply, made with this manager as its owner and watched
+// like a supplied one; the flag remembers that the manager must free it.
+template <class T, class Preparar>
+T* TZunGerente::SobDemanda(T*& campo, bool& dono, Preparar preparar)
+{
+    if (!campo && !Designing()) {
+        auto* novo = new T(this);
+        preparar(*novo);
+        Trocar(campo, novo);
+        dono = true;
+    }
+    return campo;
+}
+
+template <class T>
+void TZunGerente::Trocar(T*& campo, T* valor)
+{
+    Observar(campo, valor);
+    campo = valor;
+}
+
+namespace {
+constexpr auto kNada = [](auto&) {};
+} // namespace
+
 scene::Scene* TZunGerente::GetScene()
 {
-    if (!FScene && !Designing()) {
-        auto* s = new scene::Scene(this);
-        s->SetName("zunScene");
-        SetScene(s);
-        FDonoScene = true;
-    }
-    return FScene;
+    return SobDemanda(FScene, FDonoScene, [](scene::Scene& s) { s.SetName("zunScene"); });
 }
 
 scene::Cadencer* TZunGerente::GetCadencer()
 {
-    if (!FCadencer && !Designing()) {
-        auto* c = new scene::Cadencer(this);
-        c->SetScene(GetScene());
-        c->SetName("zunCadencer");
-        SetCadencer(c);
-        FDonoCadencer = true;
-    }
-    return FCadencer;
+    return SobDemanda(FCadencer, FDonoCadencer, [this](scene::Cadencer& c) {
+        c.SetScene(GetScene());
+        c.SetName("zunCadencer");
+    });
 }
 
 scene::SceneViewer* TZunGerente::GetViewer()
 {
-    if (!FViewer && !Designing()) {
-        auto* v = new scene::SceneViewer(this);
-        v->SetCamera(nullptr);
-        SetViewer(v);
-        FDonoViewer = true;
-    }
-    return FViewer;
+    return SobDemanda(FViewer, FDonoViewer, [](scene::SceneViewer& v) { v.SetCamera(nullptr); });
 }
 
-scene::MaterialLibrary* TZunGerente::GetMatLib()
-{
-    if (!FMatLib && !Designing()) {
-        SetMatLib(new scene::MaterialLibrary(this));
-        FDonoMatLib = true;
-    }
-    return FMatLib;
-}
-
-scene::MaterialLibrary* TZunGerente::GetLightmapLib()
-{
-    if (!FLightmapLib && !Designing()) {
-        SetLightmapLib(new scene::MaterialLibrary(this));
-        FDonoLightmapLib = true;
-    }
-    return FLightmapLib;
-}
-
-scene::Navigator* TZunGerente::GetNavJogador()
-{
-    if (!FNavJogador && !Designing()) {
-        SetNavJogador(new scene::Navigator(this));
-        FDonoNavJogador = true;
-    }
-    return FNavJogador;
-}
-
-scene::Navigator* TZunGerente::GetNavCamera()
-{
-    if (!FNavCamera && !Designing()) {
-        SetNavCamera(new scene::Navigator(this));
-        FDonoNavCamera = true;
-    }
-    return FNavCamera;
-}
-
+scene::MaterialLibrary* TZunGerente::GetMatLib() { return SobDemanda(FMatLib, FDonoMatLib, kNada); }
+scene::MaterialLibrary* TZunGerente::GetLightmapLib() { return SobDemanda(FLightmapLib, FDonoLightmapLib, kNada); }
+scene::Navigator* TZunGerente::GetNavJogador() { return SobDemanda(FNavJogador, FDonoNavJogador, kNada); }
+scene::Navigator* TZunGerente::GetNavCamera() { return SobDemanda(FNavCamera, FDonoNavCamera, kNada); }
 scene::UserInterface* TZunGerente::GetUserInterface()
 {
-    if (!FUserInterface && !Designing()) {
-        SetUserInterface(new scene::UserInterface(this));
-        FDonoUserInterface = true;
-    }
-    return FUserInterface;
+    return SobDemanda(FUserInterface, FDonoUserInterface, kNada);
 }
 
 void TZunGerente::Observar(scene::Component* antigo, scene::Component* novo)
@@ -251,46 +224,14 @@ void TZunGerente::Observar(scene::Component* antigo, scene::Component* novo)
         novo->FreeNotification(this);
 }
 
-void TZunGerente::SetScene(scene::Scene* valor)
-{
-    Observar(FScene, valor);
-    FScene = valor;
-}
-void TZunGerente::SetCadencer(scene::Cadencer* valor)
-{
-    Observar(FCadencer, valor);
-    FCadencer = valor;
-}
-void TZunGerente::SetViewer(scene::SceneViewer* valor)
-{
-    Observar(FViewer, valor);
-    FViewer = valor;
-}
-void TZunGerente::SetMatLib(scene::MaterialLibrary* valor)
-{
-    Observar(FMatLib, valor);
-    FMatLib = valor;
-}
-void TZunGerente::SetLightmapLib(scene::MaterialLibrary* valor)
-{
-    Observar(FLightmapLib, valor);
-    FLightmapLib = valor;
-}
-void TZunGerente::SetNavJogador(scene::Navigator* valor)
-{
-    Observar(FNavJogador, valor);
-    FNavJogador = valor;
-}
-void TZunGerente::SetNavCamera(scene::Navigator* valor)
-{
-    Observar(FNavCamera, valor);
-    FNavCamera = valor;
-}
-void TZunGerente::SetUserInterface(scene::UserInterface* valor)
-{
-    Observar(FUserInterface, valor);
-    FUserInterface = valor;
-}
+void TZunGerente::SetScene(scene::Scene* valor) { Trocar(FScene, valor); }
+void TZunGerente::SetCadencer(scene::Cadencer* valor) { Trocar(FCadencer, valor); }
+void TZunGerente::SetViewer(scene::SceneViewer* valor) { Trocar(FViewer, valor); }
+void TZunGerente::SetMatLib(scene::MaterialLibrary* valor) { Trocar(FMatLib, valor); }
+void TZunGerente::SetLightmapLib(scene::MaterialLibrary* valor) { Trocar(FLightmapLib, valor); }
+void TZunGerente::SetNavJogador(scene::Navigator* valor) { Trocar(FNavJogador, valor); }
+void TZunGerente::SetNavCamera(scene::Navigator* valor) { Trocar(FNavCamera, valor); }
+void TZunGerente::SetUserInterface(scene::UserInterface* valor) { Trocar(FUserInterface, valor); }
 
 void TZunGerente::Notification(scene::Component* component, scene::Operation operation)
 {

@@ -139,6 +139,10 @@ private:
     void Trace(const std::string& texto);
     // Watches a component for destruction in place of the one watched before.
     void Observar(scene::Component* antigo, scene::Component* novo);
+    template <class T>
+    void Trocar(T*& campo, T* valor);
+    template <class T, class Preparar>
+    T* SobDemanda(T*& campo, bool& dono, Preparar preparar);
     scene::DummyCube* NovoDummyPrimeiro(const char* nome);
 
     std::unique_ptr<TZunAtorList> FAtores;
